@@ -9,12 +9,15 @@
 #include "TestEnvironment.h"
 
 #include "TestFiles.h"
+#include "../imaging/TestPictures.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +45,8 @@ private slots:
     void classFilesAreExtractedWhenMissing();
     void preview();
     void previewOfAnEmptyAnimation();
+    void hostileReferences_data();
+    void hostileReferences();
     void failures_data();
     void failures();
     void usage_data();
@@ -56,12 +61,12 @@ private:
 void TestCliCopyPreview::initTestCase()
 {
     m_folder = TestEnvironment::instance().freshFolder(QStringLiteral("cli-files"));
-    writeAll(m_folder + QStringLiteral("/pics/x.gif"), "GIF89a x");
-    writeAll(m_folder + QStringLiteral("/photos/y.jpg"), "JPEG y");
+    writeAll(m_folder + QStringLiteral("/pics/x.gif"), TestPictures::gifOfSize(QSize(10, 10)));
+    writeAll(m_folder + QStringLiteral("/photos/y.jpg"), TestPictures::jpegOfSize(QSize(12, 12)));
     // The project keeps the soundtrack's and background's locations, so they are found
     // wherever the tool runs.
     writeAll(m_folder + QStringLiteral("/theme.au"), ".snd theme");
-    writeAll(m_folder + QStringLiteral("/sky.jpg"), "JPEG sky");
+    writeAll(m_folder + QStringLiteral("/sky.jpg"), TestPictures::jpegOfSize(QSize(20, 20)));
 
     PromptsDouble prompts;
     AnimationDocument document(prompts);
@@ -129,7 +134,7 @@ void TestCliCopyPreview::copy()
     QCOMPARE(run.out, (QString::number(count) + QStringLiteral(" files copied to ") + target + QStringLiteral(".\n")).toUtf8());
     QCOMPARE(filesIn(target), files);
     if (files.contains(QStringLiteral("y.jpg")))
-        QCOMPARE(readAll(target + QStringLiteral("/y.jpg")), QByteArray("JPEG y"));
+        QCOMPARE(readAll(target + QStringLiteral("/y.jpg")), readAll(m_folder + QStringLiteral("/photos/y.jpg")));
     QCOMPARE(readAll(target + QStringLiteral("/quilanim.class")), readAll(QStringLiteral(":/quilanim")));
     if (files.contains(QStringLiteral("quilanim.js")))
         QCOMPARE(readAll(target + QStringLiteral("/quilanim.js")), readAll(QStringLiteral(":/quilanim.js")));
@@ -194,6 +199,100 @@ void TestCliCopyPreview::previewOfAnEmptyAnimation()
     const QByteArray text = readAll(QString::fromUtf8(run.out.trimmed()));
     QVERIFY2(text.contains("<param name=\"imagelist\" value=\"\">\r\n"), text.constData());
     QVERIFY(text.endsWith("</pre></body>\r\n</html>"));
+}
+
+// A page from elsewhere names private files as its pictures and sound; only what plays is
+// published, and each file left out is named. %h is the folder around the page's folder
+// a/b, %k the private key (mode 0600) in it.
+void TestCliCopyPreview::hostileReferences_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("imagelist");
+    QTest::addColumn<QString>("soundtrack");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QStringList>("published"); // besides the class files (and the preview's own)
+    QTest::addColumn<QStringList>("leftOut");   // the paths named on standard error, in order
+
+    const QString picture = QStringLiteral(" was not copied: it is not a picture.");
+    const QString sound = QStringLiteral(" was not copied: it is not a Sun audio file.");
+    const QStringList privateFiles{QStringLiteral("%h/etc/passwd") + picture, QStringLiteral("%k") + picture,
+                                   QStringLiteral("%h/etc/hostname") + picture, QStringLiteral("%h/etc/shadow") + sound};
+    for (const QString &command : {QStringLiteral("copy"), QStringLiteral("preview")}) {
+        QTest::addRow("%s: system files and a private key", qPrintable(command))
+            << command << QStringLiteral("file://%h/etc/passwd,file://%k,../../etc/hostname")
+            << QStringLiteral("file://%h/etc/shadow") << QString() << QStringList() << privateFiles;
+        QTest::addRow("%s: a key among real pictures", qPrintable(command))
+            << command << QStringLiteral("../../good/x.gif,../../home/.ssh/id_rsa,../../good/photo.jpg")
+            << QStringLiteral("../../good/theme.au") << QStringLiteral("file://%k")
+            << QStringList{QStringLiteral("photo.jpg"), QStringLiteral("theme.au"), QStringLiteral("x.gif")}
+            << QStringList{QStringLiteral("%k") + picture};
+    }
+    // The reader takes no FIFO as a frame, so nothing waits for a writer.
+    QTest::newRow("copy: a FIFO, a cut picture, text as sound")
+        << QStringLiteral("copy") << QStringLiteral("../../good/pipe.gif,../../good/cut.gif,../../good/x.gif")
+        << QStringLiteral("../../good/song.au") << QStringLiteral("../../good/cut.gif")
+        << QStringList{QStringLiteral("x.gif")}
+        << QStringList{QStringLiteral("%h/good/cut.gif") + picture, QStringLiteral("%h/good/song.au") + sound};
+}
+
+void TestCliCopyPreview::hostileReferences()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, imagelist);
+    QFETCH(QString, soundtrack);
+    QFETCH(QString, background);
+    QFETCH(QStringList, published);
+    QFETCH(QStringList, leftOut);
+
+    const QString h = TestEnvironment::instance().freshFolder(QStringLiteral("hostile"));
+    const QString key = h + QStringLiteral("/home/.ssh/id_rsa");
+    writeAll(key, "-----BEGIN OPENSSH PRIVATE KEY-----");
+    QVERIFY(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner));
+    for (const char *name : {"passwd", "hostname", "shadow"})
+        writeAll(h + QStringLiteral("/etc/") + QLatin1String(name), "root:x:0:0");
+    writeAll(h + QStringLiteral("/good/x.gif"), TestPictures::gifOfSize(QSize(10, 10)));
+    writeAll(h + QStringLiteral("/good/cut.gif"), TestPictures::gifOfSize(QSize(40, 40)).left(400));
+    const QByteArray photo = TestPictures::jpegWithOrientationAndGps(TestPictures::jpegOfSize(QSize(32, 24)));
+    writeAll(h + QStringLiteral("/good/photo.jpg"), photo);
+    writeAll(h + QStringLiteral("/good/theme.au"), ".snd theme");
+    writeAll(h + QStringLiteral("/good/song.au"), "la la la");
+    QCOMPARE(::mkfifo(QFile::encodeName(h + QStringLiteral("/good/pipe.gif")).constData(), 0644), 0);
+    const auto fill = [&](QString text) {
+        return text.replace(QStringLiteral("%k"), key).replace(QStringLiteral("%h"), h);
+    };
+    QString page = QStringLiteral("<applet code=\"quilanim\" width=10 height=10>\n<param name=\"imagelist\" value=\"")
+        + fill(imagelist) + QStringLiteral("\">\n");
+    if (!soundtrack.isEmpty())
+        page += QStringLiteral("<param name=\"soundtrack\" value=\"") + fill(soundtrack) + QStringLiteral("\">\n");
+    if (!background.isEmpty())
+        page += QStringLiteral("<param name=\"background\" value=\"") + fill(background) + QStringLiteral("\">\n");
+    writeAll(h + QStringLiteral("/a/b/evil.html"), (page + QStringLiteral("</applet>\n")).toUtf8());
+
+    const QString previewFolder = ProgramFolder() + QStringLiteral("/preview");
+    QDir(previewFolder).removeRecursively();
+    const QString site = command == u"copy" ? h + QStringLiteral("/site") : previewFolder;
+    QStringList arguments{command, h + QStringLiteral("/a/b/evil.html")};
+    if (command == u"copy")
+        arguments << site << QStringLiteral("--all");
+    const ProgramRun run = runCli(arguments, h + QStringLiteral("/a/b"));
+    QCOMPARE(run.status, 0);
+    QStringList expectedErr;
+    for (const QString &line : std::as_const(leftOut))
+        expectedErr.append(fill(line));
+    QCOMPARE(QString::fromUtf8(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expectedErr);
+    QStringList files = published + QStringList{QStringLiteral("WrappingLabel.class"), QStringLiteral("quilanim.class")};
+    if (command == u"preview")
+        files << QStringLiteral("quilanim.js") << QStringLiteral("~jvprev.htm");
+    files.sort();
+    QCOMPARE(filesIn(site), files);
+    if (command == u"copy")
+        QCOMPARE(run.out, (QStringLiteral("%1 files copied to %2.\n").arg(published.size() + 2).arg(site)).toUtf8());
+    // The photo arrives without its private data, its pixels untouched.
+    if (published.contains(QStringLiteral("photo.jpg"))) {
+        const QByteArray copy = readAll(site + QStringLiteral("/photo.jpg"));
+        QVERIFY(!copy.contains(TestPictures::PrivateMarker));
+        QVERIFY(copy.endsWith(photo.mid(photo.indexOf("\xFF\xDA"))));
+    }
 }
 
 void TestCliCopyPreview::failures_data()

@@ -16,6 +16,7 @@
 #include "TestEnvironment.h"
 
 #include "TestFiles.h"
+#include "../imaging/TestPictures.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -134,6 +135,7 @@ private:
     QString m_y;
     QString m_z;
     QString m_sound;
+    QString m_key;
 };
 
 void TestCompileDialog::initTestCase()
@@ -145,10 +147,13 @@ void TestCompileDialog::initTestCase()
     m_y = m_sources + QStringLiteral("/b/y.jpg");
     m_z = m_sources + QStringLiteral("/b/z.gif");
     m_sound = m_sources + QStringLiteral("/music/theme.au");
-    writeAll(m_x, "GIF89a x");
-    writeAll(m_y, "JPEG y");
-    writeAll(m_z, "GIF89a z");
+    writeAll(m_x, TestPictures::gifOfSize(QSize(10, 10)));
+    writeAll(m_y, TestPictures::jpegOfSize(QSize(12, 12)));
+    writeAll(m_z, TestPictures::gifOfSize(QSize(14, 14)));
     writeAll(m_sound, ".snd");
+    m_key = m_sources + QStringLiteral("/.ssh/id_rsa");
+    writeAll(m_key, "-----BEGIN OPENSSH PRIVATE KEY-----");
+    QVERIFY(QFile::setPermissions(m_key, QFile::ReadOwner | QFile::WriteOwner));
 }
 
 void TestCompileDialog::openingShowsBareNamesAtOnce()
@@ -289,6 +294,9 @@ void TestCompileDialog::copyReports_data()
         << QStringList{a, b, QStringLiteral("theme.au"), QStringLiteral("x.gif"), QStringLiteral("y.jpg"),
                        QStringLiteral("z.gif")};
     QTest::newRow("soundtrack unticked") << 3 << false << true << 2 << QStringList{a, b};
+    // A page read from elsewhere may name any file as a frame: only pictures leave.
+    QTest::newRow("a private key as a frame")
+        << 4 << true << false << 5 << QStringList{a, b, QStringLiteral("x.gif"), QStringLiteral("y.jpg"), QStringLiteral("z.gif")};
 }
 
 void TestCompileDialog::copyReports()
@@ -299,7 +307,7 @@ void TestCompileDialog::copyReports()
     QFETCH(int, count);
     QFETCH(QStringList, files);
     Fixture f(QStringLiteral("reports"));
-    const QStringList pictures{m_x, m_y, m_z};
+    const QStringList pictures{m_x, m_y, m_z, m_key};
     for (int i = 0; i < frames; ++i)
         f.document.appendFrame(pictures.at(i), QString());
     if (soundtrack)
@@ -317,7 +325,9 @@ void TestCompileDialog::copyReports()
     QCOMPARE(f.prompts.texts(),
              (QStringList{QStringLiteral("This procedure will copy the files you are using into ") + target
                               + QStringLiteral(".  Would you like to proceed with this operation ?"),
-                          QString::number(count) + QStringLiteral(" files copied to ") + target + QLatin1Char('.')}));
+                          QString::number(count) + QStringLiteral(" files copied to ") + target + QLatin1Char('.')
+                              + (frames > 3 ? QStringLiteral("\r\n\r\n") + m_key + QStringLiteral(" was not copied: it is not a picture.")
+                                            : QString())}));
     QCOMPARE(f.prompts.unanswered, 0);
     QCOMPARE(filesIn(target), files);
 }
